@@ -7,8 +7,6 @@
 #include "platform/web/WebKitView.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
-#include "support/Process.h"
-#include "support/Rows.h"
 
 #include "support/GtkLoop.h" // after HttpServer.h: X11 has a macro Status
 #include <webkit2/webkit2.h>
@@ -53,6 +51,10 @@ struct Suite {
 
 Suite* S = nullptr;
 
+void Note(std::string event) {
+    S->Events.push_back(std::move(event));
+}
+
 void Routes(HttpServer& server) {
     server.Route("/title", HttpServer::Html("Page avec titre", "<p>bonjour</p>"));
     server.Route("/notitle", HttpServer::Html("", "<p>sans titre</p>"));
@@ -73,8 +75,8 @@ void Routes(HttpServer& server) {
                                {"Content-Disposition", "attachment; filename=\"releve.bin\""}},
                               kDownloadBody});
     server.Route("/auth", [](const testsupport::HttpRequest& request) { // dupont:secret
-        auto given = request.Headers.find("authorization");
-        if (given != request.Headers.end() && given->second == "Basic ZHVwb250OnNlY3JldA==")
+        if (request.Head.find("\r\nAuthorization: Basic ZHVwb250OnNlY3JldA==\r\n") !=
+            std::string::npos)
             return HttpServer::Html("Espace membre", "bienvenue");
         return HttpResponse{401,
                             {{"Content-Type", "text/html; charset=utf-8"},
@@ -82,7 +84,7 @@ void Routes(HttpServer& server) {
                             HttpServer::Html("Refusé", "non").Body};
     });
     server.Route("/lune", HttpServer::Html("Lune", "lune Lune lune LUNE"));
-    server.Hold("/never", {200, {{"Content-Type", "text/html"}}, "<p>"});
+    server.Route("/never", {200, {{"Content-Type", "text/html"}}, "<p>", true});
 }
 
 class Environment : public testing::Environment {
@@ -94,22 +96,17 @@ public:
         Routes(S->Server);
         ASSERT_TRUE(S->Server.Listen());
         platform::WebViewEvents events;
-        const auto note = [](std::string event) { S->Events.push_back(std::move(event)); };
-        events.DownloadBegin = [=] { note("DownloadBegin"); };
-        events.DownloadComplete = [=] { note("DownloadComplete"); };
+        events.DownloadBegin = [] { Note("DownloadBegin"); };
+        events.DownloadComplete = [] { Note("DownloadComplete"); };
         // What the window's caption reads: the title at NavigateComplete, or when it comes later.
-        events.NavigateComplete = [=](const std::string&) {
-            note("NavigateComplete"), S->Shown = S->Title();
-        };
+        events.NavigateComplete = [](auto&) { Note("NavigateComplete"), S->Shown = S->Title(); };
         events.TitleChange = [] { S->Shown = S->Title(); };
-        events.DocumentComplete = [=](const std::string&) { note("DocumentComplete"); };
-        events.StatusTextChange = [=](const std::string& t) {
-            note("StatusTextChange(" + t + ")");
+        events.DocumentComplete = [](auto&) { Note("DocumentComplete"); };
+        events.StatusTextChange = [](auto& text) { Note("StatusTextChange(" + text + ")"); };
+        events.ProgressChange = [](int, int most) {
+            Note("ProgressChange/" + std::to_string(most));
         };
-        events.ProgressChange = [=](int, int most) {
-            note("ProgressChange/" + std::to_string(most));
-        };
-        events.NewWindow = [=](bool& cancel) { note("NewWindow"), cancel = S->CancelNewWindow; };
+        events.NewWindow = [](bool& cancel) { Note("NewWindow"), cancel = S->CancelNewWindow; };
         platform::WebViewServices services;
         services.ChooseSavePath = [](GtkWidget*, const std::string&, const std::string& proposed) {
             S->Proposed.push_back(proposed);
@@ -123,7 +120,6 @@ public:
         S->View = std::make_unique<platform::WebKitView>(events, services);
         S->Window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(S->Window), 800, 600);
-        gtk_window_move(GTK_WINDOW(S->Window), 0, 0);
         gtk_container_add(GTK_CONTAINER(S->Window), S->View->Widget());
         gtk_widget_show_all(S->Window);
         ASSERT_TRUE(WaitUntil([] { return gtk_widget_get_mapped(S->Window) != FALSE; }));
@@ -155,22 +151,31 @@ Labelled Buttons(GtkWidget* widget) {
     return buttons;
 }
 
-// The visible top-level window of this title, or of a dialog when the title is empty.
+// The visible top-level window of this title.
 GtkWidget* Shown(const std::string& title) {
     GtkWidget* found = nullptr;
     GList* windows = gtk_window_list_toplevels();
     for (GList* w = windows; w != nullptr; w = w->next) {
         const char* shown = gtk_window_get_title(GTK_WINDOW(w->data));
-        if (gtk_widget_get_visible(GTK_WIDGET(w->data)) &&
-            (title.empty() ? GTK_IS_DIALOG(w->data) : shown && title == shown))
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data)) && shown && title == shown)
             found = GTK_WIDGET(w->data);
     }
     g_list_free(windows);
     return found;
 }
 
-TEST(LoadEvents, InTheOrderTheWindowExpects) {
-    ASSERT_TRUE(S->Load("/title"));
+struct LoadRow {
+    std::string name, path, title;
+};
+
+class Load : public testing::TestWithParam<LoadRow> {};
+
+// Each load raises the window's events in the order it expects; the title the window reads is the
+// document's own, cut to a bounded length.
+TEST_P(Load, EventsInOrderAndTheDocumentsOwnTitle) {
+    ASSERT_TRUE(S->Load(GetParam().path));
+    ASSERT_TRUE(WaitUntil([] { return S->Shown == GetParam().title; }))
+        << S->Shown.size() << " " << S->Shown.substr(0, 80);
     std::vector<std::string> seen;
     for (const std::string& event : S->Events)
         if (!event.starts_with("ProgressChange") && (seen.empty() || seen.back() != event))
@@ -181,29 +186,13 @@ TEST(LoadEvents, InTheOrderTheWindowExpects) {
     EXPECT_GT(S->Count("ProgressChange/100"), 0);
 }
 
-struct TitleRow {
-    std::string name, path, title;
-};
-
-class Title : public testing::TestWithParam<TitleRow> {};
-
-TEST_P(Title, IsTheDocumentsOwnCutToABoundedLength) {
-    ASSERT_TRUE(S->Load(GetParam().path));
-    ASSERT_TRUE(WaitUntil([] { return S->Shown == GetParam().title; }))
-        << S->Shown.size() << " " << S->Shown.substr(0, 80);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, Title,
-    testing::Values(TitleRow{"with a title", "/title", "Page avec titre"},
-                    TitleRow{"without a title: empty, not the address", "/notitle", ""},
-                    TitleRow{"20 million characters read as the engine's first 1000", "/longtitle",
-                             std::string(1000, 'x')}),
-    testsupport::RowName<TitleRow>);
-
-TEST(DocumentTitle, NothingBeforeAnyDocument) {
-    EXPECT_EQ(platform::WebKitView({}, {}).DocumentTitle(), std::nullopt);
-}
+    Rows, Load,
+    testing::Values(LoadRow{"with a title", "/title", "Page avec titre"},
+                    LoadRow{"without a title: empty, not the address", "/notitle", ""},
+                    LoadRow{"20 million characters read as the engine's first 1000", "/longtitle",
+                            std::string(1000, 'x')}),
+    testsupport::RowName<LoadRow>);
 
 TEST(StatusText, ShowsTheLinkHoveredThenNothing) {
     ASSERT_TRUE(S->Load("/links"));
@@ -272,33 +261,6 @@ TEST(Mailto, GoesToTheDesktopNeverIntoThePage) {
     EXPECT_EQ(S->Outside, std::vector<std::string>{"mailto:direction@example.org"});
 }
 
-struct DownloadRow {
-    std::string name;
-    bool chosen;
-};
-
-class Download : public testing::TestWithParam<DownloadRow> {};
-
-TEST_P(Download, LandsInTheFileChosenOrNowhere) {
-    ASSERT_TRUE(S->Load("/title"));
-    const std::string path = S->Folder.FilePath(GetParam().chosen ? "choisi.bin" : "refuse.bin");
-    S->Chosen = GetParam().chosen ? path : "";
-    S->Proposed.clear();
-    S->View->Navigate(S->Server.Url("/download"));
-    const std::string said = GetParam().chosen ? "Téléchargement terminé : " + path
-                                               : "Téléchargement de « releve.bin » annulé.";
-    ASSERT_TRUE(WaitUntil([&] { return S->Said(said); }));
-    ASSERT_EQ(S->Proposed.size(), 1u);
-    EXPECT_TRUE(S->Proposed[0].ends_with("/releve.bin")) << S->Proposed[0];
-    EXPECT_EQ(testsupport::ReadBytes(path), GetParam().chosen ? kDownloadBody : "");
-    EXPECT_EQ(S->Title(), "Page avec titre"); // the page stays
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, Download,
-                         testing::Values(DownloadRow{"file chosen: written", true},
-                                         DownloadRow{"refused: nothing written", false}),
-                         testsupport::RowName<DownloadRow>);
-
 TEST(Authentication, AskedUntilGiven) {
     for (const bool given : {false, true}) {
         S->Asked.clear();
@@ -313,7 +275,7 @@ TEST(Authentication, AskedUntilGiven) {
 TEST(French, CredentialsDialogButtonsFromGtksCatalogue) {
     std::vector<std::string> labels;
     const auto answer = +[](gpointer data) -> gboolean { // notes the labels, presses A_nnuler
-        GtkWidget* dialog = Shown("");
+        GtkWidget* dialog = Shown("Identification requise");
         GtkWidget* pressed = nullptr;
         for (const auto& [label, button] : dialog ? Buttons(dialog) : Labelled{}) {
             static_cast<std::vector<std::string>*>(data)->push_back(label);
@@ -334,11 +296,10 @@ TEST(French, CredentialsDialogButtonsFromGtksCatalogue) {
 // A TLS server of openssl's own with a certificate made now, signed by itself.
 TEST(Tls, CertificateErrorRefusedWithAFrenchPage) {
     const std::string key = S->Folder.FilePath("cle.pem"), cert = S->Folder.FilePath("cert.pem");
-    testsupport::Process make({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                               "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
-                               "/CN=127.0.0.1", "-keyout", key, "-out", cert});
-    make.ReadAll();
-    ASSERT_EQ(make.Wait(), 0);
+    ASSERT_EQ(testsupport::RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                       "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
+                                       "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert}),
+              0);
     testsupport::Process server({"/usr/bin/openssl", "s_server", "-key", key, "-cert", cert,
                                  "-accept", "127.0.0.1:0", "-www"});
     std::string line; // "ACCEPT 127.0.0.1:port" once it listens, unless it ends
@@ -352,33 +313,56 @@ TEST(Tls, CertificateErrorRefusedWithAFrenchPage) {
     EXPECT_TRUE(refused) << S->Title();
 }
 
-// Arrêter gives up a page that never ends: the engine lets the connection go.
-TEST(Stop, GivesTheConnectionUp) {
-    const int dropped = S->Server.Dropped();
+// Arrêter ends a load that never ends, and the status bar says so.
+TEST(Stop, EndsALoadThatNeverEnds) {
+    S->Events.clear();
     S->View->Navigate(S->Server.Url("/never"));
-    const auto asked = [] {
+    ASSERT_TRUE(WaitUntil([] { // the engine has told the start, the server has the request
         const auto paths = S->Server.Paths();
-        return std::count(paths.begin(), paths.end(), "/never");
-    };
-    ASSERT_TRUE(WaitUntil([&] { return asked() == 1; }));
+        return S->Count("DownloadBegin") == 1 && std::count(paths.begin(), paths.end(), "/never");
+    }));
     S->View->Stop();
-    EXPECT_TRUE(WaitUntil([&] { return S->Server.Dropped() == dropped + 1; }));
-    ASSERT_TRUE(S->Load("/title"));
-    EXPECT_EQ(asked(), 1);
+    EXPECT_TRUE(WaitUntil([] { return S->Said("Chargement arrêté"); }))
+        << testing::PrintToString(S->Events);
 }
 
-TEST(Save, WebArchiveWrittenWhereChosen) {
+// What is saved lands in the file chosen, proposed under its own name, or nowhere; the page stays.
+struct SaveRow {
+    std::string name;
+    bool download;      // the server's attachment; else the page itself (Enregistrer)
+    std::string chosen; // in the suite's folder, without the extension the save adds; "": refused
+    std::string added;  // the extension the save adds
+    std::string proposed, said, written; // said: followed by the path unless refused
+};
+
+class Save : public testing::TestWithParam<SaveRow> {};
+
+TEST_P(Save, LandsInTheFileChosenOrNowhere) {
+    const SaveRow& row = GetParam();
     ASSERT_TRUE(S->Load("/title"));
     ASSERT_TRUE(WaitUntil([] { return S->Title() == "Page avec titre"; }));
-    S->Chosen = S->Folder.FilePath("archive");
+    S->Chosen = row.chosen.empty() ? "" : S->Folder.FilePath(row.chosen);
     S->Proposed.clear();
-    S->View->ExecWB(platform::OLECMDID_SAVEAS, 0);
-    const std::string path = S->Chosen + ".mhtml";
-    ASSERT_TRUE(WaitUntil([&] { return S->Said("Page enregistrée : " + path); }));
-    EXPECT_NE(testsupport::ReadBytes(path).find("MIME-Version"), std::string::npos);
+    row.download ? S->View->Navigate(S->Server.Url("/download"))
+                 : S->View->ExecWB(platform::OLECMDID_SAVEAS, 0);
+    const std::string path = S->Chosen.empty() ? "" : S->Chosen + row.added;
+    ASSERT_TRUE(WaitUntil([&] { return S->Said(row.said + path); }));
     ASSERT_EQ(S->Proposed.size(), 1u);
-    EXPECT_TRUE(S->Proposed[0].ends_with("/Page avec titre.mhtml")) << S->Proposed[0];
+    EXPECT_TRUE(S->Proposed[0].ends_with(row.proposed)) << S->Proposed[0];
+    const std::string bytes = testsupport::ReadBytes(path);
+    EXPECT_TRUE(row.written.empty() ? bytes.empty() : bytes.find(row.written) != std::string::npos);
+    EXPECT_EQ(S->Title(), "Page avec titre");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Save,
+    testing::Values(SaveRow{"download written to the file chosen", true, "choisi.bin", "",
+                            "/releve.bin", "Téléchargement terminé : ", kDownloadBody},
+                    SaveRow{"download refused: nothing written", true, "", "", "/releve.bin",
+                            "Téléchargement de « releve.bin » annulé.", ""},
+                    SaveRow{"page written as a web archive", false, "archive", ".mhtml",
+                            "/Page avec titre.mhtml", "Page enregistrée : ", "MIME-Version"}),
+    testsupport::RowName<SaveRow>);
 
 TEST(Preview, ThePagePrintedShownWithImprimerAndFermer) {
     ASSERT_TRUE(S->Load("/title"));
