@@ -85,8 +85,8 @@ void Routes(HttpServer& server) {
                                {"Content-Disposition", "attachment; filename=\"releve.bin\""}},
                               kDownloadBody});
     server.Route("/auth", [](const testsupport::HttpRequest& request) { // dupont:secret
-        if (request.Head.find("\r\nAuthorization: Basic ZHVwb250OnNlY3JldA==\r\n") !=
-            std::string::npos)
+        const auto given = request.Headers.find("Authorization");
+        if (given != request.Headers.end() && given->second == "Basic ZHVwb250OnNlY3JldA==")
             return HttpServer::Html("Espace membre", "bienvenue");
         return HttpResponse{401,
                             {{"Content-Type", "text/html; charset=utf-8"},
