@@ -1,10 +1,10 @@
-// The web view on the real WebKitGTK against a server of the test's own on 127.0.0.1: a load's
-// events, titles, status texts, new windows, mail links, downloads, authentication, certificate
-// errors, stopping, saving, print preview, find and the French dialogs.
+// The web view on the real WebKitGTK against the test's own server on 127.0.0.1: loads, titles,
+// status texts, windows, mail links, downloads, credentials, certificates, stop, save, print, find.
 #include "platform/web/CredentialsDialog.h"
 #include "platform/web/Engine.h"
 #include "platform/web/PopupWindow.h"
 #include "platform/web/StoppedNotice.h"
+#include "platform/web/WebContext.h"
 #include "platform/web/WebKitView.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
@@ -16,26 +16,35 @@
 
 namespace {
 
-using testsupport::HttpResponse;
 using testsupport::HttpServer;
 using testsupport::operator<<;
 using testsupport::WaitUntil;
+using Strings = std::vector<std::string>;
 
 constexpr char kDownloadBody[] = "relevé de compte\n";
 
 // One window, one view, one server for the whole suite: each view starts a web process.
-struct Suite {
+struct Suite : testing::Environment {
     HttpServer Server;
     testsupport::TempDir Folder;
     GtkWidget* Window = nullptr;
     std::unique_ptr<platform::WebKitView> View;
-    std::vector<std::string> Events; // in order, as "StatusTextChange(text)" and the like
+    Strings Events; // in order, as "StatusTextChange(text)" and the like
     bool CancelNewWindow = false;
-    std::string Chosen;                                // the save dialog's answer
-    std::string Shown;                                 // the title as the window last read it
-    std::vector<std::string> Proposed, Outside, Asked; // save paths, addresses, credentials
+    std::string Chosen;  // the save dialog's answer
+    std::string Caption; // the title as the window last read it
+    // Save paths proposed; the person or the desktop asked, in order; the last dialog's buttons.
+    Strings Proposed, Asked, Labels;
     std::optional<platform::Credentials> Given;
 
+    void SetUp() override;
+    void Note(std::string event) { Events.push_back(std::move(event)); }
+    void TearDown() override {
+        for (platform::PopupWindow* popup : platform::PopupWindow::All())
+            gtk_widget_destroy(popup->Window());
+        View.reset();
+        gtk_widget_destroy(Window);
+    }
     int Count(const std::string& event) const {
         return static_cast<int>(std::count(Events.begin(), Events.end(), event));
     }
@@ -44,7 +53,7 @@ struct Suite {
     // events kept begin with its start (a load still going before ends when it begins).
     bool Load(const std::string& at) {
         Events.clear();
-        Shown = "<unread>";
+        Caption = "<unread>";
         View->Navigate(at.starts_with("/") ? Server.Url(at) : at);
         return WaitUntil([this] {
             const auto begun = std::find(Events.rbegin(), Events.rend(), "DownloadBegin");
@@ -59,90 +68,7 @@ struct Suite {
     std::string Title() const { return View->DocumentTitle().value_or("<nothing>"); }
 };
 
-Suite* S = nullptr;
-
-void Note(std::string event) {
-    S->Events.push_back(std::move(event));
-}
-
-void Routes(HttpServer& server) {
-    server.Route("/title", HttpServer::Html("Page avec titre", "<p>bonjour</p>"));
-    server.Route("/notitle", HttpServer::Html("", "<p>sans titre</p>"));
-    server.Route("/longtitle", HttpServer::Html("", "<script>document.title = 'x'.repeat(2e7)"
-                                                    "</script>"));
-    server.Route("/links", HttpServer::Html(
-                               "Liens", "<a id=a href=\"/title\" style=\"display:block;"
-                                        "position:absolute;left:0;top:0;width:400px;height:200px\""
-                                        ">lien</a>"));
-    server.Route("/opened", HttpServer::Html("", "<script>document.title = 'opener:' + "
-                                                 "(window.opener ? 'oui' : 'non')</script>"));
-    server.Route("/mail",
-                 HttpServer::Html("Courrier", "<script>setTimeout(() => location.href ="
-                                              " 'mailto:compta@example.org', 0)</script>"));
-    server.Route("/download",
-                 HttpResponse{200,
-                              {{"Content-Type", "application/octet-stream"},
-                               {"Content-Disposition", "attachment; filename=\"releve.bin\""}},
-                              kDownloadBody});
-    server.Route("/auth", [](const testsupport::HttpRequest& request) { // dupont:secret
-        if (request.Head.find("\r\nAuthorization: Basic ZHVwb250OnNlY3JldA==\r\n") !=
-            std::string::npos)
-            return HttpServer::Html("Espace membre", "bienvenue");
-        return HttpResponse{401,
-                            {{"Content-Type", "text/html; charset=utf-8"},
-                             {"WWW-Authenticate", "Basic realm=\"Ulmeco\""}},
-                            HttpServer::Html("Refusé", "non").Body};
-    });
-    server.Route("/lune", HttpServer::Html("Lune", "lune Lune lune LUNE"));
-    server.Route("/never", {200, {{"Content-Type", "text/html"}}, "<p>", true});
-}
-
-class Environment : public testing::Environment {
-public:
-    void SetUp() override {
-        platform::PrepareEngine();
-        ASSERT_TRUE(testsupport::InitGtk());
-        S = new Suite;
-        Routes(S->Server);
-        ASSERT_TRUE(S->Server.Listen());
-        platform::WebViewEvents events;
-        events.DownloadBegin = [] { Note("DownloadBegin"); };
-        events.DownloadComplete = [] { Note("DownloadComplete"); };
-        // What the window's caption reads: the title at NavigateComplete, or when it comes later.
-        events.NavigateComplete = [](auto&) { Note("NavigateComplete"), S->Shown = S->Title(); };
-        events.TitleChange = [] { S->Shown = S->Title(); };
-        events.DocumentComplete = [](auto&) { Note("DocumentComplete"); };
-        events.StatusTextChange = [](auto& text) { Note("StatusTextChange(" + text + ")"); };
-        events.ProgressChange = [](int, int most) {
-            Note("ProgressChange/" + std::to_string(most));
-        };
-        events.NewWindow = [](bool& cancel) { Note("NewWindow"), cancel = S->CancelNewWindow; };
-        platform::WebViewServices services;
-        services.ChooseSavePath = [](GtkWidget*, const std::string&, const std::string& proposed) {
-            S->Proposed.push_back(proposed);
-            return S->Chosen;
-        };
-        services.AskCredentials = [](GtkWidget*, const platform::CredentialsQuestion& question) {
-            S->Asked.push_back(question.Host + " " + question.Realm);
-            return S->Given;
-        };
-        services.OpenOutside = [](const std::string& address) { S->Outside.push_back(address); };
-        S->View = std::make_unique<platform::WebKitView>(events, services);
-        S->Window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        gtk_window_set_default_size(GTK_WINDOW(S->Window), 800, 600);
-        gtk_container_add(GTK_CONTAINER(S->Window), S->View->Widget());
-        gtk_widget_show_all(S->Window);
-        ASSERT_TRUE(WaitUntil([] { return gtk_widget_get_mapped(S->Window) != FALSE; }));
-    }
-    void TearDown() override {
-        for (platform::PopupWindow* popup : platform::PopupWindow::All())
-            gtk_widget_destroy(popup->Window());
-        S->View.reset();
-        gtk_widget_destroy(S->Window);
-        delete S;
-    }
-};
-const testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new Environment);
+Suite* const S = static_cast<Suite*>(testing::AddGlobalTestEnvironment(new Suite));
 
 // The buttons under a widget, with their labels.
 using Labelled = std::vector<std::pair<std::string, GtkWidget*>>;
@@ -152,48 +78,149 @@ Labelled Buttons(GtkWidget* widget) {
         const char* label = gtk_button_get_label(GTK_BUTTON(widget));
         buttons.push_back({label ? label : "", widget});
     }
-    GList* children =
+    g_autoptr(GList) children =
         GTK_IS_CONTAINER(widget) ? gtk_container_get_children(GTK_CONTAINER(widget)) : nullptr;
     for (GList* c = children; c != nullptr; c = c->next)
         for (auto& button : Buttons(GTK_WIDGET(c->data)))
             buttons.push_back(button);
-    g_list_free(children);
     return buttons;
 }
 
-// The visible top-level window of this title.
-GtkWidget* Shown(const std::string& title) {
-    GtkWidget* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
+// The visible top-level window of this title, or of this type ("GtkPrintUnixDialog").
+GtkWidget* Shown(const std::string& name) {
+    g_autoptr(GList) windows = gtk_window_list_toplevels();
     for (GList* w = windows; w != nullptr; w = w->next) {
-        const char* shown = gtk_window_get_title(GTK_WINDOW(w->data));
-        if (gtk_widget_get_visible(GTK_WIDGET(w->data)) && shown && title == shown)
-            found = GTK_WIDGET(w->data);
+        const char* title = gtk_window_get_title(GTK_WINDOW(w->data));
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data)) &&
+            ((title && name == title) || name == G_OBJECT_TYPE_NAME(w->data)))
+            return GTK_WIDGET(w->data);
     }
-    g_list_free(windows);
-    return found;
+    return nullptr;
+}
+
+// A person at the window, every 20 ms, also from the loop a dialog runs: each print dialog the
+// engine opens and the credentials dialog are noted with their buttons' labels, and cancelled.
+gboolean AnswerDialogs(gpointer) {
+    for (const char* name : {"GtkPrintUnixDialog", "Identification requise"})
+        if (GtkWidget* dialog = Shown(name)) {
+            S->Asked.push_back(name);
+            S->Labels.clear();
+            GtkWidget* cancel = nullptr;
+            for (const auto& [label, button] : Buttons(dialog)) {
+                S->Labels.push_back(label);
+                cancel = label == "A_nnuler" ? button : cancel;
+            }
+            cancel ? gtk_button_clicked(GTK_BUTTON(cancel))
+                   : gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        }
+    return G_SOURCE_CONTINUE;
+}
+
+void Suite::SetUp() {
+    platform::PrepareEngine();
+    ASSERT_TRUE(testsupport::InitGtk());
+    Server.Route("/title", HttpServer::Html("Page avec titre", "<p>bonjour</p>"));
+    Server.Route("/notitle", HttpServer::Html("", "<p>sans titre</p>"));
+    Server.Route("/longtitle", HttpServer::Html("", "<script>document.title = 'x'.repeat(2e7)"
+                                                    "</script>"));
+    Server.Route("/links", HttpServer::Html("Liens", "<a href=/title style=display:block;"
+                                                     "width:400px;height:200px>lien</a>"));
+    Server.Route("/opened", HttpServer::Html("", "<script>document.title = 'opener:' + "
+                                                 "(window.opener ? 'oui' : 'non')</script>"));
+    Server.Route("/mail", HttpServer::Html("Courrier", "<script>setTimeout(() => location.href ="
+                                                       " 'mailto:compta@example.org')</script>"));
+    Server.Route("/download", {200,
+                               {{"Content-Type", "application/octet-stream"},
+                                {"Content-Disposition", "attachment; filename=\"releve.bin\""}},
+                               kDownloadBody});
+    // For dupont:secret; asked by the site, or by the proxy for a host that no network knows.
+    Server.Route("/auth", [](const testsupport::HttpRequest& request) {
+        const bool proxy = request.Headers.at("Host") == "orvane.test";
+        const auto given = request.Headers.find(proxy ? "Proxy-Authorization" : "Authorization");
+        if (given != request.Headers.end() && given->second == "Basic ZHVwb250OnNlY3JldA==")
+            return HttpServer::Html("Espace membre", "bienvenue");
+        return testsupport::HttpResponse{
+            proxy ? 407 : 401,
+            {{"Content-Type", "text/html; charset=utf-8"},
+             {proxy ? "Proxy-Authenticate" : "WWW-Authenticate", "Basic realm=\"Ulmeco\""}},
+            HttpServer::Html("Refusé", "non").Body};
+    });
+    Server.Route("/print", HttpServer::Html("", "<script>onload = () => setTimeout(() => { print();"
+                                                " print(); print(); document.title = 'imprimé' })"
+                                                "</script>"));
+    Server.Route("/lune", HttpServer::Html("Lune", "lune Lune lune LUNE"));
+    Server.Route("/never", {200, {{"Content-Type", "text/html"}}, "<p>", true});
+    ASSERT_TRUE(Server.Listen());
+    // Any host but the server's own goes to the server as a proxy: nothing leaves the machine.
+    const char* const direct[] = {"127.0.0.1", nullptr};
+    g_autoptr(WebKitNetworkProxySettings) proxy =
+        webkit_network_proxy_settings_new(Server.Url("").c_str(), direct);
+    webkit_website_data_manager_set_network_proxy_settings(
+        webkit_web_context_get_website_data_manager(platform::SharedWebContext()),
+        WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+    platform::WebViewEvents events;
+    events.DownloadBegin = [] { S->Note("DownloadBegin"); };
+    events.DownloadComplete = [] { S->Note("DownloadComplete"); };
+    // What the window's caption reads: the title at NavigateComplete, or when it comes later.
+    events.NavigateComplete = [](auto&) { S->Note("NavigateComplete"), S->Caption = S->Title(); };
+    events.TitleChange = [] { S->Caption = S->Title(); };
+    events.DocumentComplete = [](auto&) { S->Note("DocumentComplete"); };
+    events.StatusTextChange = [](auto& text) { S->Note("StatusTextChange(" + text + ")"); };
+    events.ProgressChange = [](int, int max) { S->Note("ProgressChange/" + std::to_string(max)); };
+    events.NewWindow = [](bool& cancel) { S->Note("NewWindow"), cancel = S->CancelNewWindow; };
+    platform::WebViewServices services;
+    services.ChooseSavePath = [](GtkWidget*, const std::string&, const std::string& proposed) {
+        S->Proposed.push_back(proposed);
+        return S->Chosen;
+    };
+    services.AskCredentials = [](GtkWidget*, const platform::CredentialsQuestion& question) {
+        S->Asked.push_back(question.Host + (question.Proxy ? " proxy " : " ") + question.Realm);
+        return S->Given;
+    };
+    services.OpenOutside = [](const std::string& address) { S->Asked.push_back(address); };
+    View = std::make_unique<platform::WebKitView>(events, services);
+    Window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(Window), 800, 600);
+    gtk_container_add(GTK_CONTAINER(Window), View->Widget());
+    gtk_widget_show_all(Window);
+    ASSERT_TRUE(WaitUntil([this] { return gtk_widget_get_mapped(Window) != FALSE; }));
+    g_timeout_add(20, AnswerDialogs, nullptr);
+    // The engine's own failures, noted among the window's events.
+    const auto failed = +[](WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer) {
+        S->Note("load-failed");
+        return FALSE;
+    };
+    g_signal_connect(View->Page(), "load-failed", G_CALLBACK(failed), nullptr);
 }
 
 struct LoadRow {
     std::string name, path, title;
+    std::string asked = ""; // credentials (host, "proxy" if a proxy asks, realm) or a dialog
+    bool given = false;     // credentials given when asked
 };
 
 class Load : public testing::TestWithParam<LoadRow> {};
 
-// Each load raises the window's events in the order it expects; the title the window reads is the
-// document's own, cut to a bounded length.
-TEST_P(Load, EventsInOrderAndTheDocumentsOwnTitle) {
+// Each load raises the window's events in the order it expects; the window reads the document's
+// own title, cut to a bounded length; the person is asked what the load needs: credentials as a
+// site's or a proxy's question (refused, the server's refusal shows), one print dialog for a page
+// printing again and again. In order: a given answer is kept, a refused proxy is not asked again.
+TEST_P(Load, EventsInOrderTheDocumentsOwnTitleAndWhatThePersonIsAsked) {
+    S->Asked.clear();
+    S->Given =
+        GetParam().given ? std::optional(platform::Credentials{"dupont", "secret"}) : std::nullopt;
     ASSERT_TRUE(S->Load(GetParam().path));
-    ASSERT_TRUE(WaitUntil([] { return S->Shown == GetParam().title; }))
-        << S->Shown.size() << " " << S->Shown.substr(0, 80);
-    std::vector<std::string> seen;
+    ASSERT_TRUE(WaitUntil([] { return S->Caption == GetParam().title; }))
+        << S->Caption.size() << " " << S->Caption.substr(0, 80);
+    Strings seen;
     for (const std::string& event : S->Events)
         if (!event.starts_with("ProgressChange") && (seen.empty() || seen.back() != event))
             seen.push_back(event);
-    EXPECT_EQ(seen,
-              (std::vector<std::string>{"DownloadBegin", "NavigateComplete", "DocumentComplete",
-                                        "DownloadComplete", "StatusTextChange(Terminé)"}));
+    EXPECT_EQ(seen, (Strings{"DownloadBegin", "NavigateComplete", "DocumentComplete",
+                             "DownloadComplete", "StatusTextChange(Terminé)"}));
     EXPECT_GT(S->Count("ProgressChange/100"), 0);
+    const std::string& asked = GetParam().asked; // once, or nothing
+    EXPECT_EQ(S->Asked, Strings(!asked.empty(), asked));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,7 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadRow{"with a title", "/title", "Page avec titre"},
                     LoadRow{"without a title: empty, not the address", "/notitle", ""},
                     LoadRow{"20 million characters read as the engine's first 1000", "/longtitle",
-                            std::string(1000, 'x')}),
+                            std::string(1000, 'x')},
+                    LoadRow{"site asks, refused", "/auth", "Refusé", "127.0.0.1 Ulmeco"},
+                    LoadRow{"site asks, given", "/auth", "Espace membre", "127.0.0.1 Ulmeco", true},
+                    LoadRow{"proxy asks, as a proxy", "http://orvane.test/auth", "Espace membre",
+                            "127.0.0.1 proxy Ulmeco", true},
+                    LoadRow{"a page printing again and again: one print dialog", "/print",
+                            "imprimé", "GtkPrintUnixDialog"}),
     testsupport::RowName<LoadRow>);
 
 TEST(StatusText, ShowsTheLinkHoveredThenNothing) {
@@ -209,16 +242,13 @@ TEST(StatusText, ShowsTheLinkHoveredThenNothing) {
     int moves = 0;
     // The pointer moved onto a point of the page, as the window system tells the widget.
     const auto move = [&](bool onLink) {
-        GtkWidget* page = GTK_WIDGET(S->View->Page());
-        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-        event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(page)));
-        event->motion.send_event = TRUE;
-        event->motion.x = (onLink ? 100 : 600) + ++moves % 2;
-        event->motion.y = onLink ? 100 : 400;
-        gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
-                                        gtk_widget_get_display(page))));
-        gtk_widget_event(page, event);
-        gdk_event_free(event);
+        testsupport::Dispatch(
+            GDK_MOTION_NOTIFY, gtk_widget_get_window(GTK_WIDGET(S->View->Page())),
+            [&](GdkEvent& event) {
+                event.motion.x = (onLink ? 100 : 600) + ++moves % 2;
+                event.motion.y = onLink ? 100 : 400;
+            },
+            false);
     };
     ASSERT_TRUE(WaitUntil([&] { return move(true), S->Said(S->Server.Url("/title")); }))
         << testing::PrintToString(S->Events);
@@ -256,94 +286,43 @@ TEST_P(NewWindow, CancelledOpensNothingElseAWindowKeepingItsOpener) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, NewWindow,
                          testing::Values(NewWindowRow{"cancelled: no window", true},
-                                         NewWindowRow{"not cancelled: a window with its opener",
-                                                      false}),
+                                         NewWindowRow{"not cancelled: a window", false}),
                          testsupport::RowName<NewWindowRow>);
 
 TEST(Mailto, GoesToTheDesktopNeverIntoThePage) {
-    S->Outside.clear();
+    S->Asked.clear();
     ASSERT_TRUE(S->Load("/mail"));
-    ASSERT_TRUE(WaitUntil([] { return !S->Outside.empty(); }));
-    EXPECT_EQ(S->Outside, std::vector<std::string>{"mailto:compta@example.org"});
-    EXPECT_EQ(S->Title(), "Courrier");
-    S->Outside.clear();
+    ASSERT_TRUE(WaitUntil([] { return !S->Asked.empty(); }));
     S->View->Navigate("mailto:direction@example.org");
-    EXPECT_EQ(S->Outside, std::vector<std::string>{"mailto:direction@example.org"});
+    EXPECT_EQ(S->Asked, (Strings{"mailto:compta@example.org", "mailto:direction@example.org"}));
+    EXPECT_EQ(S->Title(), "Courrier");
 }
 
-// A TLS server on the main loop with a certificate made now, signed by itself: every connection
-// the engine opens gets its handshake at once, however many it opens.
+// A server of the test's own on a certificate made now, signed by itself.
 TEST(Tls, CertificateErrorRefusedWithAFrenchPage) {
     const std::string key = S->Folder.FilePath("cle.pem"), cert = S->Folder.FilePath("cert.pem");
-    ASSERT_EQ(testsupport::RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                       "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
-                                       "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert}),
-              0);
+    ASSERT_EQ(0, testsupport::RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                          "ec_paramgen_curve:P-256", "-nodes", "-subj",
+                                          "/CN=127.0.0.1", "-keyout", key, "-out", cert}));
     g_autoptr(GTlsCertificate) certificate =
         g_tls_certificate_new_from_files(cert.c_str(), key.c_str(), nullptr);
     ASSERT_NE(certificate, nullptr);
-    g_autoptr(GSocketService) service = g_socket_service_new();
-    g_autoptr(GInetAddress) loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    g_autoptr(GSocketAddress) asked = g_inet_socket_address_new(loopback, 0);
-    g_autoptr(GSocketAddress) bound = nullptr;
-    ASSERT_TRUE(g_socket_listener_add_address(G_SOCKET_LISTENER(service), asked,
-                                              G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr,
-                                              &bound, nullptr));
-    const auto incoming =
-        +[](GSocketService*, GSocketConnection* connection, GObject*, gpointer certificate) {
-            GIOStream* tls = g_tls_server_connection_new(G_IO_STREAM(connection),
-                                                         G_TLS_CERTIFICATE(certificate), nullptr);
-            const auto done = +[](GObject* tls, GAsyncResult* result, gpointer) {
-                g_tls_connection_handshake_finish(G_TLS_CONNECTION(tls), result, nullptr);
-                g_object_unref(tls);
-            };
-            if (tls != nullptr)
-                g_tls_connection_handshake_async(G_TLS_CONNECTION(tls), G_PRIORITY_DEFAULT, nullptr,
-                                                 done, nullptr);
-            return TRUE;
-        };
-    g_signal_connect(service, "incoming", G_CALLBACK(incoming), certificate);
-    const int port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-    // Under load the engine may drop the first try after another page before it checks the
-    // certificate (its own error page, still nothing of the site's): the address is asked again.
-    const std::string address = "https://127.0.0.1:" + std::to_string(port) + "/";
-    ASSERT_TRUE(S->Load(address));
-    ASSERT_TRUE(!S->Said("La page n'a pas pu être chargée") || S->Load(address));
-    EXPECT_TRUE(WaitUntil([] { return S->Title() == "Connexion non sécurisée"; })) << S->Title();
-    g_socket_service_stop(service);
-    g_socket_listener_close(G_SOCKET_LISTENER(service));
-}
-
-TEST(Authentication, AskedUntilGiven) {
-    for (const bool given : {false, true}) {
-        S->Asked.clear();
-        S->Given = given ? std::optional(platform::Credentials{"dupont", "secret"}) : std::nullopt;
-        ASSERT_TRUE(S->Load("/auth"));
-        ASSERT_TRUE(WaitUntil([&] { return S->Title() == (given ? "Espace membre" : "Refusé"); }))
-            << S->Title();
-        EXPECT_EQ(S->Asked, std::vector<std::string>{"127.0.0.1 Ulmeco"});
+    HttpServer secure;
+    ASSERT_TRUE(secure.Listen(certificate));
+    // Refused, the load fails and the French page follows. Under load the engine may drop a try
+    // before it sees the certificate (load-failed) and show its own error page: asked again then.
+    for (int tries = 0; tries < 5 && (tries == 0 || S->Count("load-failed") > 0); ++tries) {
+        ASSERT_TRUE(S->Load(secure.Url("/")));
+        ASSERT_TRUE(S->Count("load-failed") == 0 ||
+                    WaitUntil([] { return S->Said(platform::kDoneStatusText); })); // its page
     }
+    EXPECT_TRUE(WaitUntil([] { return S->Title() == "Connexion non sécurisée"; })) << S->Title();
 }
 
+// The credentials dialog's buttons read GTK's own French, and A_nnuler refuses.
 TEST(French, CredentialsDialogButtonsFromGtksCatalogue) {
-    std::vector<std::string> labels;
-    const auto answer = +[](gpointer data) -> gboolean { // notes the labels, presses A_nnuler
-        GtkWidget* dialog = Shown("Identification requise");
-        GtkWidget* pressed = nullptr;
-        for (const auto& [label, button] : dialog ? Buttons(dialog) : Labelled{}) {
-            static_cast<std::vector<std::string>*>(data)->push_back(label);
-            pressed = label == "A_nnuler" ? button : pressed;
-        }
-        if (pressed != nullptr)
-            gtk_button_clicked(GTK_BUTTON(pressed));
-        else if (dialog != nullptr)
-            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-        return dialog ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
-    };
-    const guint poll = g_timeout_add(50, answer, &labels);
     EXPECT_EQ(platform::AskCredentials(S->Window, {"127.0.0.1", "Ulmeco", false}), std::nullopt);
-    g_source_remove(poll);
-    EXPECT_EQ(labels, (std::vector<std::string>{"A_nnuler", "_Valider"}));
+    EXPECT_EQ(S->Labels, (Strings{"A_nnuler", "_Valider"}));
 }
 
 // Arrêter ends a load that never ends, and the status bar says so.
@@ -432,9 +411,11 @@ TEST(Crash, NoticeThenItsButtonBringsThePageBack) {
     webkit_web_view_terminate_web_process(S->View->Page());
     ASSERT_TRUE(WaitUntil(
         [&] { return gtk_widget_is_visible(reload) && S->Said(platform::kProcessGoneText); }));
+    S->Events.clear();
     gtk_button_clicked(GTK_BUTTON(reload));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return !gtk_widget_is_visible(reload) && S->Title() == "Page avec titre"; }));
+    ASSERT_TRUE(WaitUntil([] { return S->Said(platform::kDoneStatusText); })); // the load's end
+    EXPECT_FALSE(gtk_widget_is_visible(reload));
+    EXPECT_TRUE(WaitUntil([] { return S->Title() == "Page avec titre"; })) << S->Title();
 }
 
 } // namespace
